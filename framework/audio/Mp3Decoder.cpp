@@ -44,9 +44,10 @@ int ChannelsOf(const mpg123_frameinfo2& info) {
 }
 
 // The decoder's reads, through a buffer: the library looks for a frame header a byte or a few
-// at a time, which on a bare descriptor is one system call per byte of junk. The file's first
-// block stays kept, so that going back to the start reads nothing (a replay must not wait for
-// slow storage on the program's thread). Belongs to its decoder, and to that decoder's thread.
+// at a time, which on a bare descriptor is one system call per byte of junk. The block where the
+// audio starts (past any tag in front of it) stays kept, so that going back to the start reads
+// nothing (a replay must not wait for slow storage on the program's thread). Belongs to its
+// decoder, and to that decoder's thread.
 class BufferedFile {
  public:
   explicit BufferedFile(int fd) : fd_(fd) {}
@@ -58,22 +59,25 @@ class BufferedFile {
     return static_cast<BufferedFile*>(self)->DoSeek(offset, whence);
   }
 
+  // Keeps the block that the reader stands in: it holds the start of the audio, once the
+  // library has gone back there (and read its first frame again). A reader that has only
+  // sought there reads the block first. False when that read fails.
+  bool KeepCurrentBlock() {
+    if (len_ == 0 && Refill() < 0) return false;
+    std::memcpy(kept_, buffer_, len_);
+    keptStart_ = start_;
+    keptLen_ = len_;
+    return true;
+  }
+
  private:
   mpg123_ssize_t DoRead(unsigned char* to, size_t bytes) {
     size_t done = 0;
     while (done < bytes) {
       if (pos_ == len_) {
-        start_ += static_cast<off_t>(len_);
-        pos_ = len_ = 0;
-        const ssize_t got = ReadFile(fd_, buffer_, sizeof buffer_);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = Refill();
         if (got < 0) return done > 0 ? static_cast<mpg123_ssize_t>(done) : -1;
         if (got == 0) break;
-        len_ = static_cast<size_t>(got);
-        if (start_ == 0 && headLen_ == 0) {
-          std::memcpy(head_, buffer_, len_);
-          headLen_ = len_;
-        }
       }
       const size_t n = std::min(bytes - done, len_ - pos_);
       std::memcpy(to + done, buffer_ + pos_, n);
@@ -81,6 +85,18 @@ class BufferedFile {
       done += n;
     }
     return static_cast<mpg123_ssize_t>(done);
+  }
+
+  // The next block, in place of the one that has been read: gives what the read gave.
+  ssize_t Refill() {
+    start_ += static_cast<off_t>(len_);
+    pos_ = len_ = 0;
+    ssize_t got = 0;
+    do {
+      got = ReadFile(fd_, buffer_, sizeof buffer_);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) len_ = static_cast<size_t>(got);
+    return got;
   }
 
   off_t DoSeek(off_t offset, int whence) {
@@ -99,13 +115,14 @@ class BufferedFile {
       pos_ = static_cast<size_t>(target - start_);
       return target;
     }
-    if (target < static_cast<off_t>(headLen_)) {
-      // Back into the first block: from the copy, with the descriptor right after it.
-      if (lseek(fd_, static_cast<off_t>(headLen_), SEEK_SET) < 0) return -1;
-      std::memcpy(buffer_, head_, headLen_);
-      start_ = 0;
-      len_ = headLen_;
-      pos_ = static_cast<size_t>(target);
+    const off_t keptEnd = keptStart_ + static_cast<off_t>(keptLen_);
+    if (target >= keptStart_ && target < keptEnd) {
+      // Back into the kept block: from the copy, with the descriptor right after it.
+      if (lseek(fd_, keptEnd, SEEK_SET) < 0) return -1;
+      std::memcpy(buffer_, kept_, keptLen_);
+      start_ = keptStart_;
+      len_ = keptLen_;
+      pos_ = static_cast<size_t>(target - keptStart_);
       return target;
     }
     if (lseek(fd_, target, SEEK_SET) < 0) return -1;
@@ -118,8 +135,9 @@ class BufferedFile {
 
   int fd_;
   unsigned char buffer_[kBlock];
-  unsigned char head_[kBlock];  // the file's first headLen_ bytes, once read
-  size_t headLen_ = 0;
+  unsigned char kept_[kBlock];  // keptLen_ bytes of the file from keptStart_, once kept
+  off_t keptStart_ = 0;
+  size_t keptLen_ = 0;
   off_t start_ = 0;  // the file offset of buffer_[0]; the descriptor stands at start_ + len_
   size_t pos_ = 0;
   size_t len_ = 0;
@@ -229,6 +247,11 @@ struct Mp3Decoder::Impl {
         mpg123_seek(handle, 0, SEEK_SET) < 0) {
       return SetWhy(why, mpg123_strerror(handle));
     }
+    // The library has gone back to the start of the audio, where every rewind returns, and
+    // read its first frame again: the block the reader stands in holds that start and the
+    // probe's frames after it (or was read from there), more than the first frames that Play
+    // decodes.
+    if (!file->KeepCurrentBlock()) return SetWhy(why, "cannot read the start of the audio");
     const off_t length = mpg123_length(handle);
     lengthFrames = length > 0 ? static_cast<int64_t>(length) : -1;
     return true;

@@ -39,7 +39,7 @@ class Mp3Decoder {
   // stream, which is final. Failed() then tells whether the end was a decoding error.
   size_t Read(int16_t* out, size_t maxFrames);
   // Back to the first sample, ready to decode the stream again from its start. Reads nothing
-  // from the file: the first block of the file is kept from Open on. False, with `why`, when
+  // from the file: the block where the audio starts is kept from Open on. False, with `why`, when
   // the decoder cannot seek.
   bool Rewind(std::string* why = nullptr);
   bool Ended() const;

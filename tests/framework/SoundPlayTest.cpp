@@ -6,8 +6,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "framework/Testing.h"
 #include "framework/audio/AudioOutput.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Id3Tag.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -154,6 +157,54 @@ TEST(SoundPlayTest, APickOpensItsFileOnce) {
   close(watch);
   fs::remove(path);
 }
+
+// The decoder's reads made on one thread, the test's own: Play must leave every read of the file
+// to the output's feeder thread, so that slow storage never holds up the program's thread.
+std::atomic<std::thread::id> watchedThread;
+std::atomic<int> watchedReads{0};
+
+ssize_t ReadWatchingTheThread(int fd, void* buffer, size_t bytes) {
+  if (std::this_thread::get_id() == watchedThread.load()) ++watchedReads;
+  return ::read(fd, buffer, bytes);
+}
+
+// How large an ID3v2 tag stands in front of the audio: none; cover art of 300 KB; and a small
+// one that ends near the end of the decoder's first 16 KB read, so that the audio starts in
+// that block and goes on in the next.
+constexpr size_t kTagEndingAtABlocksEnd = 16384 - 1500;
+class SoundPlayReadsTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(SoundPlayReadsTest, PlayReadsNothingOnTheCallingThread) {
+  // A long file at a high bit rate: the feeder reads far past the file's first block.
+  const fs::path path =
+      fs::temp_directory_path() / ("lumivox-sound-reads-" + std::to_string(getpid()) + ".mp3");
+  std::ofstream(path, std::ios::binary)
+      << Id3v2TagWithPicture(GetParam()) << ReadFileBytes(FixturePath("tone-660-3s.mp3"));
+  SetDecoderReadForTesting(&ReadWatchingTheThread);
+  auto sound = Sound::Open(path.string());
+  ASSERT_TRUE(sound);
+  watchedThread = std::this_thread::get_id();
+  for (const char* play : {"first play", "replay"}) {
+    watchedReads = 0;
+    sound->Play();
+    EXPECT_EQ(watchedReads.load(), 0) << play;
+    EXPECT_TRUE(sound->IsPlaying()) << play;
+    // Long enough for the feeder to have read well past the first block.
+    std::this_thread::sleep_for(300ms);
+  }
+  watchedThread = std::thread::id();
+  AudioOutputShutdown();
+  SetDecoderReadForTesting(nullptr);
+  fs::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, SoundPlayReadsTest,
+                         ::testing::Values(0, 300 * 1024, kTagEndingAtABlocksEnd),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return info.param == 0                        ? std::string("NoTag")
+                                  : info.param == kTagEndingAtABlocksEnd ? "TagEndingAtABlocksEnd"
+                                                                         : "CoverArt300KB";
+                         });
 
 TEST(SoundPlayTest, ALostDeviceIsReopenedAndTheSoundPlaysOn) {
   auto sound = OpenFixture("tone-880-1s.mp3");
