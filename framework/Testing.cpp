@@ -20,6 +20,10 @@ void AudioOutputLoseDeviceForTesting() {
   AudioOutputLoseDevice();
 }
 
+void AudioOutputDelayDeviceOpensForTesting(int milliseconds) {
+  AudioOutputDelayDeviceOpens(milliseconds);
+}
+
 void SetSelectFolderResponderForTesting(SelectFolderResponder responder) {
   SetFolderDialogResponder(std::move(responder));
 }

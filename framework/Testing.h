@@ -25,6 +25,9 @@ void SetDecoderReadForTesting(DecoderReadFunction read);
 
 // Takes the sound device away, as an unplugged card would.
 void AudioOutputLoseDeviceForTesting();
+// Makes every open of a sound device wait this long first, as a slow sound server would (0:
+// none), so that a test can act while the output reopens a lost device.
+void AudioOutputDelayDeviceOpensForTesting(int milliseconds);
 
 // While set, SelectFolderDialog::ShowModal shows nothing and gives what the responder returns
 // for the dialog, inside the modal session as a real dialog would. Null shows real dialogs

@@ -56,17 +56,15 @@ class AudioOutput {
     if (previous) previous->Stop();
     if (!started_.load(std::memory_order_acquire)) {
       std::lock_guard<std::mutex> lock(deviceMutex_);
-      if (!StartLocked()) {
-        voice->Stop();
+      std::string reason;
+      if (!StartLocked(&reason)) {
+        DropCurrent(reason);
         return;
       }
     }
-    if (!haveDevice_.load(std::memory_order_acquire)) {
-      // Lost, and not even the dummy driver opened: nothing can play until the feeder has
-      // found a device again.
-      voice->Stop();
-      return;
-    }
+    // While the feeder reopens a lost device, or tries the real one again from the dummy
+    // driver, no device is open for a moment: the voice waits in its place and plays as soon
+    // as one is.
     Wake();
     // The replaced voice goes here or on the feeder thread, never on the audio thread.
   }
@@ -99,6 +97,10 @@ class AudioOutput {
   void LoseDevice() {
     std::lock_guard<std::mutex> lock(deviceMutex_);
     if (device_ != 0) SDL_CloseAudioDevice(device_);
+  }
+
+  void DelayDeviceOpens(int milliseconds) {
+    openDelayMs_.store(milliseconds, std::memory_order_relaxed);
   }
 
  private:
@@ -153,14 +155,15 @@ class AudioOutput {
     SDL_TLSCleanup();
   }
 
-  // Opens the output and starts the feeder; false when no device at all would open.
-  bool StartLocked() {
+  // Opens the output and starts the feeder; false, with `failure`, when no device at all would
+  // open.
+  bool StartLocked(std::string* failure) {
     if (started_.load(std::memory_order_relaxed)) return true;
     // SDL must leave SIGINT and SIGTERM to the program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     snd_lib_error_set_handler(&SilentAlsaError);
     std::string reason;
-    if (!OpenRealLocked(&reason) && !OpenFallbackLocked(reason)) return false;
+    if (!OpenRealLocked(&reason) && !OpenFallbackLocked(reason, failure)) return false;
     feeder_ = std::thread([this] { Feed(); });
     started_.store(true, std::memory_order_release);
     // A process that ends without shutting the output down still stops its threads before
@@ -171,6 +174,8 @@ class AudioOutput {
   }
 
   bool OpenDeviceLocked() {
+    const int delayMs = openDelayMs_.load(std::memory_order_relaxed);
+    if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     SDL_AudioSpec want{};
     want.freq = AudioVoice::kRate;
     want.format = AUDIO_S16SYS;
@@ -182,7 +187,6 @@ class AudioOutput {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) return false;
     SDL_PauseAudioDevice(device_, 0);
-    haveDevice_.store(true, std::memory_order_release);
     return true;
   }
 
@@ -202,8 +206,9 @@ class AudioOutput {
     return false;
   }
 
-  // SDL's dummy driver, which takes each buffer's time without a device.
-  bool OpenFallbackLocked(const std::string& reason) {
+  // SDL's dummy driver, which takes each buffer's time without a device. False, with
+  // `failure`, when not even that opens.
+  bool OpenFallbackLocked(const std::string& reason, std::string* failure) {
     CloseDriverLocked();
     if (SDL_AudioInit("dummy") == 0 && OpenDeviceLocked()) {
       driver_ = Driver::kFallback;
@@ -214,16 +219,12 @@ class AudioOutput {
       }
       return true;
     }
-    if (!toldFailure_) {
-      ReportProblem(std::string("Audio: no audio output at all: ") + SDL_GetError());
-      toldFailure_ = true;
-    }
+    *failure = SDL_GetError();
     SDL_AudioQuit();
     return false;
   }
 
   void CloseDriverLocked() {
-    haveDevice_.store(false, std::memory_order_release);
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
     if (driver_ != Driver::kNone) SDL_AudioQuit();
@@ -242,7 +243,6 @@ class AudioOutput {
       if (was != Driver::kNone) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
-        haveDevice_.store(false, std::memory_order_release);
         if (OpenDeviceLocked()) {
           ReportProblem("Audio: the sound device was lost and has been reopened");
           return;
@@ -259,9 +259,10 @@ class AudioOutput {
                       "); playing silently in real time until it is back");
         toldFallback_ = true;
       }
-      if (!OpenFallbackLocked(reason)) {
+      std::string failure;
+      if (!OpenFallbackLocked(reason, &failure)) {
         nextTry_ = Clock::now() + kRetryPeriod;
-        StopCurrent();
+        DropCurrent(failure);
       }
       return;
     }
@@ -271,13 +272,24 @@ class AudioOutput {
         ReportProblem("Audio: the sound device is back");
         return;
       }
-      OpenFallbackLocked(reason);
+      std::string failure;
+      if (!OpenFallbackLocked(reason, &failure)) DropCurrent(failure);
     }
   }
 
-  void StopCurrent() {
-    std::lock_guard<std::mutex> lock(voiceMutex_);
-    if (current_) current_->Stop();
+  // No output at all opened: the voice that waits for one ends, and a line says so.
+  void DropCurrent(const std::string& failure) {
+    bool dropped = false;
+    {
+      std::lock_guard<std::mutex> lock(voiceMutex_);
+      if (current_ && current_->Playing()) {
+        current_->Stop();
+        dropped = true;
+      }
+    }
+    if (dropped) {
+      ReportProblem("Audio: no audio output at all (" + failure + "); the sound is not played");
+    }
   }
 
   // The device and SDL's audio driver. Taken by the program's thread to start and shut down
@@ -287,11 +299,11 @@ class AudioOutput {
   SDL_AudioDeviceID device_ = 0;   // under deviceMutex_
   Clock::time_point nextTry_{};    // under deviceMutex_: the next try of the real device
   bool toldFallback_ = false;      // under deviceMutex_
-  bool toldFailure_ = false;       // under deviceMutex_
   std::thread feeder_;             // under deviceMutex_ to start; joined by Shutdown
   // Read by Play without a lock; written under deviceMutex_.
   std::atomic<bool> started_{false};
-  std::atomic<bool> haveDevice_{false};
+  // How long every device open waits first; set by tests, any thread.
+  std::atomic<int> openDelayMs_{0};
 
   // The voice that plays: read by the callback at every buffer, copied by the feeder, replaced
   // by Play; each holds the lock only for that.
@@ -315,4 +327,7 @@ void AudioOutputShutdown() {
 }
 void AudioOutputLoseDevice() {
   AudioOutput::Instance().LoseDevice();
+}
+void AudioOutputDelayDeviceOpens(int milliseconds) {
+  AudioOutput::Instance().DelayDeviceOpens(milliseconds);
 }

@@ -1,6 +1,6 @@
 // One playing of a sound: its stream decoded and converted to the output's format (44.1 kHz,
-// stereo, signed 16-bit) into a ring about a second ahead of the audio callback, which only
-// copies samples out of it. Private to the framework's sound code.
+// stereo, signed 16-bit) into a ring of about 1.5 s of sound that runs ahead of the audio
+// callback, which only copies samples out of it. Private to the framework's sound code.
 //
 // Threads: a voice is made and begun on the program's thread (Begin decodes its first frames
 // there), then handed to the audio output. From then on the output's feeder thread alone

@@ -223,6 +223,27 @@ TEST(SoundPlayTest, ALostDeviceIsReopenedAndTheSoundPlaysOn) {
   EXPECT_LT(SecondsUntilEnd(*next), kLongest);
 }
 
+// A pick that comes while the output reopens a lost device (here a slow one) waits for it and
+// then plays whole: it is not dropped, and its turn does not pass unheard.
+TEST(SoundPlayTest, APlayWhileTheDeviceIsReopenedPlaysOnceItIsBack) {
+  auto first = OpenFixture("tone-880-1s.mp3");
+  auto next = OpenFixture("tone-440.mp3");
+  ASSERT_TRUE(first && next);
+  first->Play();
+  std::this_thread::sleep_for(50ms);
+  constexpr double kReopen = 0.4;
+  AudioOutputDelayDeviceOpensForTesting(static_cast<int>(kReopen * 1000));
+  AudioOutputLoseDeviceForTesting();
+  // The feeder looks at the device every 100 ms: by now it is inside the slow reopen.
+  std::this_thread::sleep_for(150ms);
+  next->Play();
+  AudioOutputDelayDeviceOpensForTesting(0);
+  EXPECT_TRUE(next->IsPlaying());
+  const double seconds = SecondsUntilEnd(*next);
+  EXPECT_GT(seconds, kShortest);
+  EXPECT_LT(seconds, kReopen + kLongest);
+}
+
 TEST(SoundPlayTest, ShutdownStopsPlayingAndMayBeRepeated) {
   auto sound = OpenFixture("tone-880-1s.mp3");
   ASSERT_TRUE(sound);
