@@ -13,49 +13,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/CaptureGaps.h"
 #include "bench/SoundInsides.h"
 #include "framework/Sound.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-namespace {
-
-constexpr double kRate = 44100;
-constexpr int kThreshold = 160;  // 0.5% of full scale; the tones peak at half of it
-
-// Silences (in frames) between the loud runs of a raw S16LE stereo capture.
-std::vector<size_t> Gaps(const fs::path& capture) {
-  std::ifstream in(capture, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-  std::vector<size_t> gaps;
-  bool seen = false;
-  size_t last = 0;
-  for (size_t frame = 0; frame * 4 + 3 < bytes.size(); ++frame) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + frame * 4);
-    const auto left = static_cast<int16_t>(p[0] | (p[1] << 8));
-    const auto right = static_cast<int16_t>(p[2] | (p[3] << 8));
-    if (std::abs(left) < kThreshold && std::abs(right) < kThreshold) continue;
-    // A zero crossing of the tone stays below the threshold for a frame or two.
-    if (seen && frame - last > 6) gaps.push_back(frame - last - 1);
-    seen = true;
-    last = frame;
-  }
-  return gaps;
-}
-
-double Ms(size_t frames) {
-  return static_cast<double>(frames) * 1000.0 / kRate;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // At least 51 sounds, for at least 50 transitions.
@@ -75,7 +42,7 @@ int main(int argc, char** argv) {
     const fs::path wav = folder / "tone.wav";
     const fs::path mp3 = folder / ("tone-" + std::to_string(i) + ".mp3");
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.7f", frames / kRate);
+    std::snprintf(seconds, sizeof seconds, "%.7f", frames / kCaptureRate);
     const std::string command = "sox -D -n -r 44100 -c 2 -b 16 '" + wav.string() + "' synth " +
                                 seconds + " sine " + std::to_string(440 + 10 * i) +
                                 " gain -6 && lame --quiet -b 96 --resample 44.1 '" + wav.string() +
@@ -109,7 +76,7 @@ int main(int argc, char** argv) {
   AudioOutputShutdown();
   fs::remove_all(folder);
 
-  std::vector<size_t> gaps = Gaps(capture);
+  std::vector<size_t> gaps = CaptureGaps(capture);
   fs::remove(capture);
   if (gaps.empty()) {
     std::fprintf(stderr, "bench_sound_gap: no gaps found in the capture\n");
@@ -124,13 +91,15 @@ int main(int argc, char** argv) {
   std::sort(gaps.begin(), gaps.end());
   const size_t median = gaps[gaps.size() / 2];
   double mean = 0;
-  for (size_t g : gaps) mean += Ms(g) / static_cast<double>(gaps.size());
+  for (size_t g : gaps) mean += FramesToMs(g) / static_cast<double>(gaps.size());
   std::printf(
       "silence between sounds, 10 ms poll, %zu transitions (disk driver, 512-frame buffer)\n",
       gaps.size());
   std::printf("  min %.2f ms  median %.2f ms  mean %.2f ms  p90 %.2f ms  max %.2f ms\n",
-              Ms(gaps.front()), Ms(median), mean, Ms(gaps[gaps.size() * 9 / 10]), Ms(gaps.back()));
-  const auto over = std::count_if(gaps.begin(), gaps.end(), [](size_t g) { return Ms(g) > 12; });
+              FramesToMs(gaps.front()), FramesToMs(median), mean,
+              FramesToMs(gaps[gaps.size() * 9 / 10]), FramesToMs(gaps.back()));
+  const auto over =
+      std::count_if(gaps.begin(), gaps.end(), [](size_t g) { return FramesToMs(g) > 12; });
   std::printf("  %td of %zu over 12 ms; target: median <= 6 ms, max <= 12 ms\n", over, gaps.size());
   // The poll sees an end up to 10 ms late, and the next buffer is due one buffer (11.6 ms)
   // after the last sample's: what Play does before the new sound reaches the output eats into
