@@ -13,6 +13,7 @@
 #include "framework/MenuItem.h"
 #include "framework/PaneChild.h"
 #include "framework/TypeRegistry.h"
+#include "framework/qt/LightPalette.h"
 #include "framework/qt/MenuBuilder.h"
 #include "framework/qt/WindowImpl.h"
 #include "framework/qt/WindowRegistry.h"
@@ -57,6 +58,8 @@ std::shared_ptr<Window> GetImplicitWindow(const std::string& className) {
 
 Window::Window() : impl_(std::make_unique<Impl>()) {
   impl_->frame = std::make_unique<WindowFrame>();
+  // The program's colours are chosen for a light window, whatever the desktop's theme.
+  impl_->frame->setPalette(LightPalette());
   impl_->content = new WindowContent;
   impl_->frame->setCentralWidget(impl_->content);
   impl_->content->onResize = [this](int w, int h) { ContentResized(w, h); };
