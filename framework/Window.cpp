@@ -15,6 +15,7 @@
 #include "framework/TypeRegistry.h"
 #include "framework/qt/LightPalette.h"
 #include "framework/qt/MenuBuilder.h"
+#include "framework/qt/WindowIcon.h"
 #include "framework/qt/WindowImpl.h"
 #include "framework/qt/WindowRegistry.h"
 
@@ -60,6 +61,7 @@ Window::Window() : impl_(std::make_unique<Impl>()) {
   impl_->frame = std::make_unique<WindowFrame>();
   // The program's colours are chosen for a light window, whatever the desktop's theme.
   impl_->frame->setPalette(LightPalette());
+  if (QIcon icon = BundleWindowIcon(); !icon.isNull()) impl_->frame->setWindowIcon(icon);
   impl_->content = new WindowContent;
   impl_->frame->setCentralWidget(impl_->content);
   impl_->content->onResize = [this](int w, int h) { ContentResized(w, h); };
