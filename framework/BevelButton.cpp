@@ -1,6 +1,6 @@
 #include "framework/BevelButton.h"
 
-#include <QApplication>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -66,7 +66,8 @@ void BevelButton::RaiseOpen() {
 void BevelButton::ApplyColors() {
   QPushButton* button = ButtonWidget(*this);
   if (!button) return;
-  QPalette palette = QApplication::palette(button);
+  // Only the colours the button was given; the rest it inherits from its window.
+  QPalette palette;
   if (hasBackColor_) {
     palette.setColor(QPalette::Button, QColor(backColor_.red, backColor_.green, backColor_.blue));
   }

@@ -45,6 +45,8 @@ void RuntimeInit() {
   static char* argv[] = {name, nullptr};
   qtDefaultHandler = qInstallMessageHandler(FilterQtMessages);
   s.qt = std::make_unique<QApplication>(argc, argv);
+  // The desktop entry (lumivox.desktop) that names the program's icon and matches its windows.
+  QGuiApplication::setDesktopFileName(QStringLiteral("lumivox"));
   // The window registry decides (Window::Closing).
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(s.qt.get(), &QGuiApplication::applicationStateChanged,

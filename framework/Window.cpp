@@ -13,7 +13,9 @@
 #include "framework/MenuItem.h"
 #include "framework/PaneChild.h"
 #include "framework/TypeRegistry.h"
+#include "framework/qt/LightPalette.h"
 #include "framework/qt/MenuBuilder.h"
+#include "framework/qt/WindowIcon.h"
 #include "framework/qt/WindowImpl.h"
 #include "framework/qt/WindowRegistry.h"
 
@@ -57,6 +59,9 @@ std::shared_ptr<Window> GetImplicitWindow(const std::string& className) {
 
 Window::Window() : impl_(std::make_unique<Impl>()) {
   impl_->frame = std::make_unique<WindowFrame>();
+  // The program's colours are chosen for a light window, whatever the desktop's theme.
+  impl_->frame->setPalette(LightPalette());
+  if (QIcon icon = BundleWindowIcon(); !icon.isNull()) impl_->frame->setWindowIcon(icon);
   impl_->content = new WindowContent;
   impl_->frame->setCentralWidget(impl_->content);
   impl_->content->onResize = [this](int w, int h) { ContentResized(w, h); };

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -110,31 +110,14 @@ class ProgrammeDesktopTest : public ::testing::Test {
   void SetUp() override {
     if (!x.Running()) GTEST_SKIP() << "Xvfb is not available";
   }
-  // The X window id of the first window with that exact title, waiting for it.
-  std::string FindWindow(const std::string& title) {
-    std::string file = "/tmp/lumivox-e2e-window-" + std::to_string(getpid());
-    for (int i = 0; i < 100; ++i) {
-      if (x.Run("xdotool search --onlyvisible --name '^" + title + "$' > " + file) == 0) {
-        std::ifstream in(file);
-        std::string id;
-        in >> id;
-        std::remove(file.c_str());
-        if (!id.empty()) return id;
-      }
-      SleepFor(0.1);
-    }
-    return "";
-  }
+  std::string FindWindow(const std::string& title) { return x.FindWindow(title); }
   // The window's size as the X server has it: "WIDTHxHEIGHT".
   std::string Geometry(const std::string& window) {
-    std::string file = "/tmp/lumivox-e2e-geometry-" + std::to_string(getpid());
-    x.Run("xdotool getwindowgeometry " + window + " > " + file);
-    std::ifstream in(file);
+    std::istringstream in(x.Output("xdotool getwindowgeometry " + window));
     std::string line, size;
     while (std::getline(in, line)) {
       if (line.find("Geometry:") != std::string::npos) size = line.substr(line.find(':') + 2);
     }
-    std::remove(file.c_str());
     return size;
   }
   XServer x;

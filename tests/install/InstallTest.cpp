@@ -1,6 +1,7 @@
 // `cmake --install` of this build folder into a temporary prefix: the layout a packager and a
-// desktop user expect, and the installed `lumivox` command starting a program that finds its
-// alert sounds and plays.
+// desktop user expect (the desktop entry with its icon, the manual page), and the installed
+// `lumivox` command starting a program that finds its alert sounds and icon, plays, and whose
+// window the desktop entry names.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Fixtures.h"
@@ -27,7 +30,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kAlertSounds[] = {"amber-alert.mp3", "gate-closed.mp3"};
+// What the bundle's Resources holds: the alert sounds and the window's icon, each with the
+// source file it is a copy of.
+const std::map<std::string, fs::path> kBundleResources = {
+    {"amber-alert.mp3", "resources/amber-alert.mp3"},
+    {"gate-closed.mp3", "resources/gate-closed.mp3"},
+    {"lumivox-48.png", "desktop/icons/lumivox-48.png"},
+    {"lumivox-128.png", "desktop/icons/lumivox-128.png"},
+    {"lumivox-256.png", "desktop/icons/lumivox-256.png"},
+};
 
 // The desktop entry's keys and values.
 std::map<std::string, std::string> DesktopEntry(const fs::path& path) {
@@ -40,6 +51,35 @@ std::map<std::string, std::string> DesktopEntry(const fs::path& path) {
   }
   return keys;
 }
+
+// A PNG file's width and height from its header; zeros when it is not a PNG.
+std::pair<int, int> PngSize(const fs::path& path) {
+  const std::string bytes = ReadFileBytes(path);
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0) {
+    return {0, 0};
+  }
+  auto number = [&](size_t at) {
+    int value = 0;
+    for (size_t i = at; i < at + 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[i]);
+    return value;
+  };
+  return {number(16), number(20)};
+}
+
+// The program's icon in the hicolor theme.
+struct IconCase {
+  const char* folder;
+  const char* extension;
+  const char* source;
+  int pixels;  // 0 for the drawing
+};
+const IconCase kIcons[] = {
+    {"scalable", ".svg", "desktop/icons/lumivox.svg", 0},
+    {"48x48", ".png", "desktop/icons/lumivox-48.png", 48},
+    {"128x128", ".png", "desktop/icons/lumivox-128.png", 128},
+    {"256x256", ".png", "desktop/icons/lumivox-256.png", 256},
+};
 
 class InstallTest : public ::testing::Test {
  protected:
@@ -114,14 +154,15 @@ TEST_P(InstallLayoutTest, GivesTheCommandTheBundleAndTheDesktopEntry) {
   EXPECT_TRUE(fs::read_symlink(command).is_relative()) << fs::read_symlink(command);
   EXPECT_EQ(fs::canonical(command), fs::canonical(executable));
 
-  // The alert sounds, byte for byte, and nothing else.
-  std::set<std::string> installed;
+  // The alert sounds and the icon, byte for byte, and nothing else.
+  std::set<std::string> installed, expected;
   for (const auto& entry : fs::directory_iterator(bundle / "Contents" / "Resources")) {
     installed.insert(entry.path().filename().string());
   }
-  EXPECT_EQ(installed, (std::set<std::string>(std::begin(kAlertSounds), std::end(kAlertSounds))));
-  for (const char* name : kAlertSounds) {
-    const std::string source = ReadFileBytes(fs::path(LUMIVOX_SOURCE_DIR) / "resources" / name);
+  for (const auto& [name, from] : kBundleResources) expected.insert(name);
+  EXPECT_EQ(installed, expected);
+  for (const auto& [name, from] : kBundleResources) {
+    const std::string source = ReadFileBytes(fs::path(LUMIVOX_SOURCE_DIR) / from);
     ASSERT_FALSE(source.empty()) << name;
     EXPECT_TRUE(ReadFileBytes(bundle / "Contents" / "Resources" / name) == source) << name;
   }
@@ -132,8 +173,26 @@ TEST_P(InstallLayoutTest, GivesTheCommandTheBundleAndTheDesktopEntry) {
   EXPECT_EQ(entry["Type"], "Application");
   EXPECT_EQ(entry["Name"], "Lumivox");
   EXPECT_EQ(entry["Exec"], command.filename().string());
-  EXPECT_FALSE(entry["Icon"].empty());
   EXPECT_EQ(entry["Categories"].rfind("AudioVideo;", 0), 0u) << entry["Categories"];
+  EXPECT_FALSE(entry["StartupWMClass"].empty());
+
+  // The entry's icon, by its name in the hicolor theme: the drawing and each size in pixels.
+  const std::string icon = entry["Icon"];
+  ASSERT_FALSE(icon.empty());
+  EXPECT_EQ(icon.find('/'), std::string::npos) << "a theme name, not a path: " << icon;
+  const fs::path hicolor = top / LUMIVOX_INSTALL_DATADIR / "icons" / "hicolor";
+  for (const IconCase& c : kIcons) {
+    const fs::path file = hicolor / c.folder / "apps" / (icon + c.extension);
+    SCOPED_TRACE(file.string());
+    ASSERT_TRUE(fs::is_regular_file(file)) << LogText();
+    EXPECT_TRUE(ReadFileBytes(file) == ReadFileBytes(fs::path(LUMIVOX_SOURCE_DIR) / c.source));
+    if (c.pixels > 0) {
+      EXPECT_EQ(PngSize(file), std::make_pair(c.pixels, c.pixels));
+    }
+  }
+
+  const fs::path manual = top / LUMIVOX_INSTALL_MANDIR / "man1" / "lumivox.1";
+  EXPECT_TRUE(fs::is_regular_file(manual)) << LogText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Installs, InstallLayoutTest,
@@ -186,7 +245,7 @@ class OpenWatch {
   std::set<std::string> opened_;
 };
 
-TEST_F(InstallTest, TheInstalledCommandFindsBothAlertSoundsAndPlays) {
+TEST_F(InstallTest, TheInstalledCommandFindsTheAlertSoundsAndTheIconAndPlays) {
   const fs::path prefix = root_ / "prefix";
   ASSERT_EQ(Install(prefix), 0) << LogText();
 
@@ -194,18 +253,19 @@ TEST_F(InstallTest, TheInstalledCommandFindsBothAlertSoundsAndPlays) {
   run.AddFixture("tone-440.mp3", "music/a.mp3");
   run.AddFixture("tone-440.mp3", "PSAs/p.mp3");
   run.UseExecutable(prefix / LUMIVOX_INSTALL_BINDIR / "lumivox");
-  // The alert sounds are looked for in the bundle the command's link resolves to; only the
-  // program opens them there.
+  // The alert sounds and the window's icon are looked for in the bundle the command's link
+  // resolves to; only the program opens them there.
   OpenWatch watch(prefix / LUMIVOX_INSTALL_BUNDLE / "Contents" / "Resources");
   run.Start();
 
-  const std::set<std::string> alerts(std::begin(kAlertSounds), std::end(kAlertSounds));
+  std::set<std::string> resources;
+  for (const auto& [name, from] : kBundleResources) resources.insert(name);
   const auto started = std::chrono::steady_clock::now();
-  while (watch.Opened() != alerts &&
+  while (watch.Opened() != resources &&
          std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_EQ(watch.Opened(), alerts) << run.Errors();
+  EXPECT_EQ(watch.Opened(), resources) << run.Errors();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(run.Stop(), 128 + SIGTERM);
   EXPECT_EQ(ErrorsBeyondTheDiskDriversNotice(run.Errors()), "");
@@ -215,6 +275,53 @@ TEST_F(InstallTest, TheInstalledCommandFindsBothAlertSoundsAndPlays) {
   ASSERT_FALSE(sounds.empty()) << "silent capture of " << capture.Seconds() << " s";
   const pcm::Segment middle = sounds.front().Part(0.05, 0.25);
   EXPECT_EQ(capture.DominantFrequency(middle, {220, 440, 880}), 440);
+}
+
+TEST_F(InstallTest, TheManualPageRendersWithoutAWarning) {
+  if (std::system("command -v groff > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "groff is not installed (scripts/setup installs groff-base)";
+  }
+  const fs::path prefix = root_ / "prefix";
+  ASSERT_EQ(Install(prefix), 0) << LogText();
+  const fs::path manual = prefix / LUMIVOX_INSTALL_MANDIR / "man1" / "lumivox.1";
+  ASSERT_TRUE(fs::is_regular_file(manual)) << LogText();
+
+  const fs::path warnings = root_ / "groff.txt";
+  const std::string command =
+      "groff -man -ww -z '" + manual.string() + "' > '" + warnings.string() + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadFileBytes(warnings);
+  EXPECT_EQ(ReadFileBytes(warnings), "");
+}
+
+// The desktop matches a running window to its entry by the window's class (WM_CLASS on X).
+TEST_F(InstallTest, TheEntryNamesTheClassOfTheInstalledCommandsWindow) {
+  XServer x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb is not available";
+  const fs::path prefix = root_ / "prefix";
+  ASSERT_EQ(Install(prefix), 0) << LogText();
+  std::map<std::string, std::string> entry =
+      DesktopEntry(prefix / LUMIVOX_INSTALL_DATADIR / "applications" / "lumivox.desktop");
+
+  ProgramRun run;
+  run.AddFixture("tone-440.mp3", "music/a.mp3");
+  run.AddFixture("tone-440.mp3", "PSAs/p.mp3");
+  run.UseExecutable(prefix / LUMIVOX_INSTALL_BINDIR / "lumivox");
+  run.Start(x.Display());
+  const std::string window = x.FindWindow("Lumivox");
+  ASSERT_FALSE(window.empty()) << run.Errors();
+
+  // WM_CLASS(STRING) = "instance", "class"
+  const std::string property = x.Output("xprop -id " + window + " WM_CLASS");
+  std::vector<std::string> quoted;
+  for (size_t open = property.find('"'); open != std::string::npos;) {
+    const size_t close = property.find('"', open + 1);
+    if (close == std::string::npos) break;
+    quoted.push_back(property.substr(open + 1, close - open - 1));
+    open = property.find('"', close + 1);
+  }
+  ASSERT_EQ(quoted.size(), 2u) << property;
+  EXPECT_EQ(entry["StartupWMClass"], quoted[1]) << property;
+  EXPECT_EQ(run.Stop(), 128 + SIGTERM);
 }
 
 }  // namespace

@@ -168,3 +168,26 @@ int XServer::Run(const std::string& command) const {
   int raw = std::system(line.c_str());
   return raw == -1 ? -1 : StatusOf(raw);
 }
+
+std::string XServer::Output(const std::string& command) const {
+  const fs::path file =
+      fs::temp_directory_path() /
+      ("lumivox-x-output-" + std::to_string(getpid()) + "-" +
+       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const bool ran = Run(command + " > '" + file.string() + "'") == 0;
+  std::string output = ran ? ReadFileBytes(file) : std::string();
+  std::error_code ignored;
+  fs::remove(file, ignored);
+  return output;
+}
+
+std::string XServer::FindWindow(const std::string& title) const {
+  for (int i = 0; i < 100; ++i) {
+    std::istringstream found(Output("xdotool search --onlyvisible --name '^" + title + "$'"));
+    std::string id;
+    found >> id;
+    if (!id.empty()) return id;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return "";
+}

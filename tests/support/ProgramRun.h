@@ -55,6 +55,11 @@ class XServer {
   const std::string& Display() const { return display_; }
   // Runs a command with DISPLAY set to this server; its exit status.
   int Run(const std::string& command) const;
+  // What the command wrote on stdout; empty when it failed.
+  std::string Output(const std::string& command) const;
+  // The X window id of the first visible window with that exact title, waiting up to ten
+  // seconds for it; empty when none came.
+  std::string FindWindow(const std::string& title) const;
 
  private:
   std::string display_;

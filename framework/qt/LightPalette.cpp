@@ -1,0 +1,48 @@
+#include "framework/qt/LightPalette.h"
+
+#include <QColor>
+
+namespace {
+
+struct RoleColors {
+  QPalette::ColorRole role;
+  QRgb active;  // and inactive
+  QRgb disabled;
+};
+
+// Qt's own light colours, with a selection dark enough for its white text.
+constexpr RoleColors kColors[] = {
+    {QPalette::WindowText, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::Button, 0xFFEFEFEF, 0xFFEFEFEF},
+    {QPalette::Light, 0xFFFFFFFF, 0xFFFFFFFF},
+    {QPalette::Midlight, 0xFFCACACA, 0xFFCACACA},
+    {QPalette::Dark, 0xFF9F9F9F, 0xFFBEBEBE},
+    {QPalette::Mid, 0xFFB8B8B8, 0xFFB8B8B8},
+    {QPalette::Text, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::BrightText, 0xFFFFFFFF, 0xFFFFFFFF},
+    {QPalette::ButtonText, 0xFF000000, 0xFFBEBEBE},
+    {QPalette::Base, 0xFFFFFFFF, 0xFFEFEFEF},
+    {QPalette::Window, 0xFFEFEFEF, 0xFFEFEFEF},
+    {QPalette::Shadow, 0xFF767676, 0xFFB1B1B1},
+    {QPalette::Highlight, 0xFF256B98, 0xFF919191},
+    {QPalette::HighlightedText, 0xFFFFFFFF, 0xFFFFFFFF},
+    {QPalette::Link, 0xFF0000FF, 0xFF0000FF},
+    {QPalette::LinkVisited, 0xFFFF00FF, 0xFFFF00FF},
+    {QPalette::AlternateBase, 0xFFF7F7F7, 0xFFF7F7F7},
+    {QPalette::NoRole, 0xFF000000, 0xFF000000},
+    {QPalette::ToolTipBase, 0xFFFFFFDC, 0xFFFFFFDC},
+    {QPalette::ToolTipText, 0xFF000000, 0xFF000000},
+    {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+};
+
+}  // namespace
+
+QPalette LightPalette() {
+  QPalette palette;
+  for (const RoleColors& c : kColors) {
+    palette.setColor(QPalette::Active, c.role, QColor::fromRgba(c.active));
+    palette.setColor(QPalette::Inactive, c.role, QColor::fromRgba(c.active));
+    palette.setColor(QPalette::Disabled, c.role, QColor::fromRgba(c.disabled));
+  }
+  return palette;
+}
