@@ -14,7 +14,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/Pcm.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,11 +43,7 @@ std::map<std::string, std::string> DesktopEntry(const fs::path& path) {
 
 class InstallTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lumivox-install-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
-  }
+  void SetUp() override { root_ = MakeTempFolderOrThrow("lumivox-install"); }
   void TearDown() override {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
