@@ -67,12 +67,6 @@ inline std::vector<Bundle> Bundles(const std::vector<std::string>& args, const c
   return bundles;
 }
 
-inline fs::path MakeTempFolder(const std::string& prefix) {
-  std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return fs::path(pattern);
-}
-
 // One thread of a running process, from /proc: its name, its time on a CPU and how many times
 // it was put on one (about how often it woke up).
 struct ThreadTime {

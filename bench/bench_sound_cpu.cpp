@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/BenchProgram.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -97,7 +98,7 @@ class BundleRun {
   }
   bool Start(const bench::Bundle& bundle, const fs::path& file) {
     label_ = bundle.label;
-    folder_ = bench::MakeTempFolder("bench-sound-cpu-run");
+    folder_ = MakeTempFolder("bench-sound-cpu-run");
     if (folder_.empty()) return false;
     for (const char* list : {"music", "PSAs"}) {
       fs::create_directories(folder_ / list);
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
 
   fs::path made;
   if (file.empty()) {
-    made = bench::MakeTempFolder("bench-sound-cpu");
+    made = MakeTempFolder("bench-sound-cpu");
     file = made / "sixty-seconds.mp3";
     const std::string command = "sox -D -n -r 44100 -c 2 -b 16 '" + (made / "music.wav").string() +
                                 "' synth 60 pinknoise gain -12 && lame --quiet -b 192 '" +

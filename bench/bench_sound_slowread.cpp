@@ -35,7 +35,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double kBytesPerSecond = 44100.0 * 4;
 constexpr auto kWall = std::chrono::seconds(20);
 constexpr auto kStall = std::chrono::milliseconds(150);
 // A frame is loud when a channel reaches 0.5% of full scale (the tone peaks at half of it).

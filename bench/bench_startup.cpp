@@ -23,6 +23,7 @@
 
 #include "bench/BenchProgram.h"
 #include "tests/support/Pcm.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
   const std::vector<bench::Bundle> bundles = bench::Bundles(bundleArgs, "bench_startup");
   if (bundles.empty()) return 1;
 
-  const fs::path work = bench::MakeTempFolder("bench-startup");
+  const fs::path work = MakeTempFolder("bench-startup");
   std::vector<Scenario> scenarios = {
       {"demo-sized folders (3 PSAs, 4 music)", work / "demo", runs, 10},
       {"100,000 music files", work / "big", bigRuns, 120},

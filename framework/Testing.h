@@ -1,6 +1,7 @@
 // The framework's test seams: every way in which a test may change what the framework does,
 // and nothing that the program calls. Call them from the test's own thread, outside any event
-// handler.
+// handler. Only the framework, the tests and the benchmarks reach this header: it is left out
+// of the program's include tree.
 #pragma once
 
 #include <sys/types.h>

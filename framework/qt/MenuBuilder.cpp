@@ -140,7 +140,7 @@ void AddItems(QMenu* menu, const std::shared_ptr<MenuItem>& parent, QMainWindow&
     }
   }
   std::weak_ptr<MenuItem> weak = parent;
-  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, weak] {
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [weak] {
     auto current = weak.lock();
     if (!current) return;
     RuntimeDispatch([current] {

@@ -16,7 +16,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -25,6 +24,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/Pcm.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -83,11 +83,7 @@ const IconCase kIcons[] = {
 
 class InstallTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lumivox-install-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
-  }
+  void SetUp() override { root_ = MakeTempFolderOrThrow("lumivox-install"); }
   void TearDown() override {
     std::error_code ignored;
     fs::remove_all(root_, ignored);

@@ -12,21 +12,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
 #include "tests/support/Fixtures.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path MakeTempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "lumivox-e2e-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a temporary folder");
-  return fs::path(buffer.data());
-}
 
 int StatusOf(int raw) {
   if (WIFEXITED(raw)) return WEXITSTATUS(raw);
@@ -49,7 +41,8 @@ int WaitFor(pid_t pid, double seconds) {
 
 }  // namespace
 
-ProgramRun::ProgramRun() : folder_(MakeTempFolder()), executable_(LUMIVOX_BUNDLE_EXE) {}
+ProgramRun::ProgramRun()
+    : folder_(MakeTempFolderOrThrow("lumivox-e2e")), executable_(LUMIVOX_BUNDLE_EXE) {}
 
 ProgramRun::~ProgramRun() {
   if (pid_ > 0) Stop();

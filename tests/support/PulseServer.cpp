@@ -17,20 +17,13 @@
 #include <vector>
 
 #include "tests/support/Fixtures.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kSink = "lumivox";
-
-fs::path MakeTempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "lumivox-pulse-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a temporary folder");
-  return fs::path(buffer.data());
-}
 
 // Waits up to `seconds` for a child to end; true once it has (and is reaped).
 bool Reap(pid_t pid, double seconds) {
@@ -91,7 +84,8 @@ bool PulseServer::Available() {
   return OnPath("pulseaudio") && OnPath("parec") && OnPath("pactl");
 }
 
-PulseServer::PulseServer() : folder_(MakeTempFolder()), socket_(folder_ / "native") {
+PulseServer::PulseServer()
+    : folder_(MakeTempFolderOrThrow("lumivox-pulse")), socket_(folder_ / "native") {
   for (const char* sub : {"home", "runtime", "state"}) {
     fs::create_directories(folder_ / sub);
     fs::permissions(folder_ / sub, fs::perms::owner_all);
