@@ -41,6 +41,11 @@ namespace {
 constexpr const char* kScenarioVariable = "LUMIVOX_SOUND_CAPTURE_SCENARIO";
 constexpr const char* kFolderVariable = "LUMIVOX_SOUND_CAPTURE_FOLDER";
 const std::vector<double> kCandidates = {220, 330, 440, 550, 660, 770, 880, 990, 1320};
+// Tones several times as long as a sound's ring of samples (65,536 frames, about 1.5 s at
+// 44.1 kHz): while each plays, the ring wraps and runs full again and again. The first has the
+// output's format; the others are converted to it.
+const std::vector<std::string> kLongTones = {"tone-440-4s.mp3", "tone-440-4s-mono-22k.mp3",
+                                             "tone-440-4s-48k.mp3"};
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -48,13 +53,49 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Every sample of the file, as the decoder gives it.
-pcm::Capture Decoded(const fs::path& path) {
+// Every sample of a file as the decoder gives it: interleaved, at the file's own rate and
+// channel count. Empty when the file does not open.
+struct DecodedFile {
+  int rate = 0;
+  int channels = 0;
+  std::vector<int16_t> samples;
+  size_t Frames() const {
+    return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+  }
+};
+
+DecodedFile DecodeFile(const fs::path& path) {
+  constexpr size_t kChunkFrames = 4096;
+  DecodedFile file;
   auto decoder = Mp3Decoder::Open(path.string());
-  if (!decoder) return pcm::Capture();
-  std::vector<int16_t> samples(static_cast<size_t>(pcm::kRate) * 2 * 4);
-  samples.resize(decoder->Read(samples.data(), pcm::kRate * 4) * 2);
-  return pcm::Capture(samples);
+  if (!decoder) return file;
+  file.rate = decoder->Rate();
+  file.channels = decoder->Channels();
+  const auto channels = static_cast<size_t>(file.channels);
+  for (size_t n = kChunkFrames; n == kChunkFrames;) {
+    const size_t at = file.samples.size();
+    file.samples.resize(at + kChunkFrames * channels);
+    n = decoder->Read(file.samples.data() + at, kChunkFrames);
+    file.samples.resize(at + n * channels);
+  }
+  return file;
+}
+
+// Every sample of a 44.1 kHz stereo file, as the decoder gives it.
+pcm::Capture Decoded(const fs::path& path) {
+  return pcm::Capture(DecodeFile(path).samples);
+}
+
+// The frames from the first with a sample that is not zero to the last; empty when there is
+// none.
+template <typename Sample>
+pcm::Segment NonZero(const std::vector<Sample>& samples, size_t channels) {
+  auto nonZero = [](Sample sample) { return sample != 0; };
+  const auto first = std::find_if(samples.begin(), samples.end(), nonZero);
+  if (first == samples.end()) return {};
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), nonZero);
+  return {static_cast<size_t>(first - samples.begin()) / channels,
+          (samples.size() - static_cast<size_t>(last - samples.rbegin()) - 1) / channels + 1};
 }
 
 // The first frame at or after `from` that reaches the level the capture's analysis calls
@@ -173,8 +214,20 @@ std::function<void(const fs::path&)> PlayChangedFile(FileChange change, bool aft
   };
 }
 
-const std::map<std::string, std::function<void(const fs::path&)>>& Scenarios() {
-  static const std::map<std::string, std::function<void(const fs::path&)>> scenarios = {
+using Scenarios = std::map<std::string, std::function<void(const fs::path&)>>;
+
+// The scenarios given, and one for each long tone that plays it to its end.
+Scenarios WithLongTones(Scenarios scenarios) {
+  for (const std::string& fixture : kLongTones) {
+    scenarios["long-" + fixture] = [fixture](const fs::path&) {
+      PlayInTurn({FixturePath(fixture)}, 60ms);
+    };
+  }
+  return scenarios;
+}
+
+const Scenarios& AllScenarios() {
+  static const Scenarios scenarios = WithLongTones({
       {"tone", [](const fs::path&) { PlayInTurn({FixturePath("tone-440.mp3")}, 60ms); }},
       {"again",
        [](const fs::path&) {
@@ -257,15 +310,15 @@ const std::map<std::string, std::function<void(const fs::path&)>>& Scenarios() {
            EXPECT_LT(seconds, 0.5);
          }
        }},
-  };
+  });
   return scenarios;
 }
 
 TEST(SoundCaptureChild, Run) {
   const char* scenario = std::getenv(kScenarioVariable);
   if (!scenario) GTEST_SKIP() << "runs only as the child of a SoundCaptureTest";
-  const auto it = Scenarios().find(scenario);
-  ASSERT_NE(it, Scenarios().end()) << scenario;
+  const auto it = AllScenarios().find(scenario);
+  ASSERT_NE(it, AllScenarios().end()) << scenario;
   const char* folder = std::getenv(kFolderVariable);
   it->second(folder ? fs::path(folder) : fs::temp_directory_path());
   // Closes the device, so the capture file is complete.
@@ -437,31 +490,89 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase{"stalled", {{660, 2.99, 3.01}, {440, 0.29, 0.31}}, "", true}),
     [](const auto& info) { return info.param.scenario; });
 
+// The capture holds the decoded samples, every one, in order and unchanged, then silence only.
+void ExpectPlayedExactly(const pcm::Capture& played, const pcm::Capture& decoded) {
+  const std::vector<float>& heard = played.Mono();
+  const std::vector<float>& wanted = decoded.Mono();
+  const size_t lead = NonZero(wanted, 1).start;
+  const pcm::Segment sound = NonZero(heard, 1);
+  ASSERT_GT(sound.Frames(), 0u) << "nothing was played";
+  const size_t found = sound.start;
+  ASSERT_GE(found, lead);
+  const size_t offset = found - lead;
+  ASSERT_LE(offset + wanted.size(), heard.size()) << "the sound is cut short";
+  size_t differing = 0, first = 0;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    if (heard[offset + i] == wanted[i]) continue;
+    if (differing++ == 0) first = i;
+  }
+  EXPECT_EQ(differing, 0u) << "the first at " << static_cast<double>(first) / pcm::kRate << " s";
+  for (size_t i = offset + wanted.size(); i < heard.size(); ++i) {
+    ASSERT_EQ(heard[i], 0) << "only silence follows the sound";
+  }
+}
+
 TEST(SoundCaptureTest, CapturedSamplesAreExactlyTheDecodedOnes) {
   const ChildRun run = RunChild("tone", "disk");
   ASSERT_EQ(run.status, 0) << run.output;
-  auto decoder = Mp3Decoder::Open(FixturePath("tone-440.mp3").string());
-  ASSERT_TRUE(decoder);
-  std::vector<int16_t> decoded(44100 * 2);
-  decoded.resize(decoder->Read(decoded.data(), 44100) * 2);
-  const pcm::Capture expected(decoded);
-
-  auto firstNonZero = [](const pcm::Capture& c) {
-    size_t i = 0;
-    while (i < c.Frames() && c.Mono()[i] == 0) ++i;
-    return i;
-  };
-  const size_t offset = firstNonZero(run.capture) - firstNonZero(expected);
-  ASSERT_LE(offset + expected.Frames(), run.capture.Frames());
-  size_t differing = 0;
-  for (size_t i = 0; i < expected.Frames(); ++i) {
-    differing += run.capture.Mono()[offset + i] != expected.Mono()[i];
-  }
-  EXPECT_EQ(differing, 0u);
-  for (size_t i = offset + expected.Frames(); i < run.capture.Frames(); ++i) {
-    ASSERT_EQ(run.capture.Mono()[i], 0) << "only silence follows the sound";
-  }
+  ExpectPlayedExactly(run.capture, Decoded(FixturePath("tone-440.mp3")));
 }
+
+// The largest difference between two samples in a row of one channel, in 16-bit steps.
+double LargestStep(const DecodedFile& file) {
+  int largest = 0;
+  for (size_t i = static_cast<size_t>(file.channels); i < file.samples.size(); ++i) {
+    largest = std::max(largest, std::abs(file.samples[i] - file.samples[i - file.channels]));
+  }
+  return largest;
+}
+
+class SoundCaptureLongTest : public ::testing::TestWithParam<std::string> {};
+
+// A sound that outlasts its ring several times plays as the file holds it: exactly as decoded
+// when it has the output's format; when converted, without a step the tone cannot make (a
+// frame lost, repeated or overwritten where the ring wraps) and as long as the file.
+TEST_P(SoundCaptureLongTest, PlaysTheWholeToneUnbroken) {
+  const std::string& fixture = GetParam();
+  const DecodedFile file = DecodeFile(FixturePath(fixture));
+  ASSERT_GT(file.Frames(), 0u);
+  const ChildRun run = RunChild("long-" + fixture, "disk");
+  ASSERT_EQ(run.status, 0) << run.output;
+  if (file.rate == pcm::kRate && file.channels == 2) {
+    ExpectPlayedExactly(run.capture, pcm::Capture(file.samples));
+    return;
+  }
+  const std::vector<float>& heard = run.capture.Mono();
+  const pcm::Segment sound = NonZero(heard, 1);
+  ASSERT_GT(sound.Frames(), 0u) << "nothing was played";
+
+  // The tone's largest step at the output's rate, from the decoded file's at its own rate.
+  // SDL's resampler leaves small seams where the decoded chunks meet, up to a third more.
+  const double allowed = 1.5 * LargestStep(file) * file.rate / pcm::kRate;
+  double largest = 0;
+  size_t at = 0;
+  for (size_t i = sound.start + 1; i < heard.size(); ++i) {
+    const double step = std::fabs(heard[i] - heard[i - 1]) * 32768;
+    if (step > largest) {
+      largest = step;
+      at = i;
+    }
+  }
+  EXPECT_LE(largest, allowed) << "at " << static_cast<double>(at - sound.start) / pcm::kRate
+                              << " s into the sound";
+
+  const double decoded =
+      static_cast<double>(NonZero(file.samples, static_cast<size_t>(file.channels)).Frames());
+  EXPECT_NEAR(static_cast<double>(sound.Frames()), decoded * pcm::kRate / file.rate, 512)
+      << "frames at the output's rate";
+}
+
+INSTANTIATE_TEST_SUITE_P(LongTones, SoundCaptureLongTest, ::testing::ValuesIn(kLongTones),
+                         [](const auto& info) {
+                           std::string name = info.param.substr(0, info.param.find('.'));
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 // The child plays the second tone 150 ms after the first. How much of the first reaches the
 // capture depends on how fast the loaded machine opens the output and writes its buffers, so
