@@ -1,6 +1,6 @@
 // A long run of the rotation on real, very short sounds with a few bad files among them:
-// thousands of picks must leave nothing behind (the sanitizer build checks for leaks) and
-// report nothing.
+// thousands of picks must leave nothing behind (no memory, open file or thread; the sanitizer
+// build checks for leaks too) and report nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,6 +32,17 @@ long ResidentKilobytes() {
   return -1;
 }
 
+// How many entries a folder of /proc/self has: the open descriptors ("fd") or the threads
+// ("task") of this process.
+long ProcessEntries(const std::string& folder) {
+  long n = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/" + folder)) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
 TEST(Window1SoakTest, TwoThousandPicksOfShortSoundsLeaveNothingBehind) {
   RndSeed(7);
   std::ostringstream reports;
@@ -53,7 +64,7 @@ TEST(Window1SoakTest, TwoThousandPicksOfShortSoundsLeaveNothingBehind) {
 
   constexpr int kPicks = 2000;
   int picks = 0, psaPicks = 0;
-  long residentAt200 = 0;
+  long residentAt200 = 0, descriptorsAt200 = 0, threadsAt200 = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
   while (picks < kPicks && std::chrono::steady_clock::now() < deadline) {
     const auto& current = window->CurrentSound();
@@ -63,7 +74,11 @@ TEST(Window1SoakTest, TwoThousandPicksOfShortSoundsLeaveNothingBehind) {
     if (willPick) {
       ++picks;
       psaPicks += psaTurn;
-      if (picks == 200) residentAt200 = ResidentKilobytes();
+      if (picks == 200) {
+        residentAt200 = ResidentKilobytes();
+        descriptorsAt200 = ProcessEntries("fd");
+        threadsAt200 = ProcessEntries("task");
+      }
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -72,6 +87,16 @@ TEST(Window1SoakTest, TwoThousandPicksOfShortSoundsLeaveNothingBehind) {
   EXPECT_NEAR(psaPicks, kPicks / 2, 1);
   EXPECT_EQ(reports.str(), "");
   const long residentAt2000 = ResidentKilobytes();
+  // By pick 200 the audio output and its threads have started; a sound keeps its file open
+  // only while it or its voice lives. Each count is taken right after a pick: the sound just
+  // picked has its file open (a bad file opens nothing), and the feeder thread may hold the
+  // one before for a moment.
+  const long descriptorsAt2000 = ProcessEntries("fd");
+  const long threadsAt2000 = ProcessEntries("task");
+  EXPECT_LE(descriptorsAt2000 - descriptorsAt200, 2)
+      << "open descriptors after 200 picks: " << descriptorsAt200
+      << ", after 2,000: " << descriptorsAt2000;
+  EXPECT_EQ(threadsAt2000, threadsAt200) << "threads after 200 picks and after 2,000";
   RecordProperty("rss_kb_after_200_picks", std::to_string(residentAt200));
   RecordProperty("rss_kb_after_2000_picks", std::to_string(residentAt2000));
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
