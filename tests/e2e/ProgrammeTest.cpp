@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -87,15 +89,26 @@ TEST(ProgrammeTest, PlaysPsaThenMusicInStrictAlternation) {
   EXPECT_EQ(run.Errors().find("Unhandled"), std::string::npos) << run.Errors();
 }
 
+// Starts the program headless with the sound library given a configuration that knows no
+// device: the library would print its own diagnostics at every attempt to open one, and the
+// program tries the device again every second.
+void StartWithoutASoundDevice(ProgramRun& run) {
+  std::ofstream(run.Folder() / "no-devices.conf") << "# no cards, no PCMs\n";
+  run.Start("", {{"SDL_AUDIODRIVER", "alsa"},
+                 {"ALSA_CONFIG_PATH", (run.Folder() / "no-devices.conf").string()}});
+}
+
+size_t CountOf(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 TEST(ProgrammeTest, WithoutASoundDeviceOneLineSaysSoAndNothingElseIsPrinted) {
   ProgramRun run;
   run.AddFixture("tone-440.mp3", "music/a.mp3");
   run.AddFixture("tone-880.mp3", "PSAs/p.mp3");
-  // The sound library with a configuration that knows no device: it would print its own
-  // diagnostics at every attempt to open one.
-  std::ofstream(run.Folder() / "no-devices.conf") << "# no cards, no PCMs\n";
-  run.Start("", {{"SDL_AUDIODRIVER", "alsa"},
-                 {"ALSA_CONFIG_PATH", (run.Folder() / "no-devices.conf").string()}});
+  StartWithoutASoundDevice(run);
   // Long enough for a few retries of the device, which must stay silent.
   SleepFor(2.5);
   run.Stop();
@@ -103,6 +116,24 @@ TEST(ProgrammeTest, WithoutASoundDeviceOneLineSaysSoAndNothingElseIsPrinted) {
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_NE(errors.find("no sound device"), std::string::npos) << errors;
   EXPECT_NE(errors.find("playing silently in real time"), std::string::npos) << errors;
+}
+
+// The reporter prints a line said again in a row only once; between two retries of the device
+// other lines come here, a decoding error at every turn of the spoilt PSA. The line that says
+// there is no device still comes once.
+TEST(ProgrammeTest, WithoutASoundDeviceTheLineIsNotSaidAgainAtEachRetry) {
+  ProgramRun run;
+  run.AddFixture("tone-440.mp3", "music/a.mp3");
+  std::filesystem::create_directories(run.Folder() / "PSAs");
+  std::ofstream(run.Folder() / "PSAs/p.mp3", std::ios::binary)
+      << SpoiltFixtureBytes("tone-880-1s.mp3");
+  StartWithoutASoundDevice(run);
+  // A few retries, with a turn of the PSA, about 0.8 s, between any two.
+  SleepFor(4.5);
+  run.Stop();
+  const std::string errors = run.Errors();
+  EXPECT_EQ(CountOf(errors, "no sound device"), 1u) << errors;
+  EXPECT_GE(CountOf(errors, "decoding error"), 1u) << errors;
 }
 
 class ProgrammeDesktopTest : public ::testing::Test {

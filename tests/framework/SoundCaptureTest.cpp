@@ -18,7 +18,6 @@
 #include <functional>
 #include <map>
 #include <ostream>
-#include <random>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -143,14 +142,10 @@ void PlayInTurn(const std::vector<fs::path>& paths, std::chrono::milliseconds pa
 // to 60% are replaced by noise.
 std::vector<fs::path> DamagedCopies(const fs::path& folder) {
   const std::string mp3 = ReadFileBytes(FixturePath("tone-880-1s.mp3"));
-  const size_t size = mp3.size();
-  std::string corrupt = mp3;
-  std::mt19937 rng(3);
-  for (size_t i = size / 2; i < size * 6 / 10; ++i) corrupt[i] = static_cast<char>(rng());
   const fs::path truncated = folder / "truncated.mp3";
   const fs::path corrupted = folder / "corrupted.mp3";
-  std::ofstream(truncated, std::ios::binary) << mp3.substr(0, size * 4 / 10);
-  std::ofstream(corrupted, std::ios::binary) << corrupt;
+  std::ofstream(truncated, std::ios::binary) << mp3.substr(0, mp3.size() * 4 / 10);
+  std::ofstream(corrupted, std::ios::binary) << SpoiltFixtureBytes("tone-880-1s.mp3");
   return {truncated, corrupted};
 }
 

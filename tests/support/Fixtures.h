@@ -10,3 +10,7 @@ std::filesystem::path FixturePath(const std::string& name);
 
 // Every byte of the file, unchanged; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
+
+// The fixture's bytes with those from half to six tenths of the way replaced by noise: the
+// first frames of an MP3 spoilt so still decode cleanly, and its decoding fails half-way.
+std::string SpoiltFixtureBytes(const std::string& name);
