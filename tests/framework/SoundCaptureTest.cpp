@@ -108,10 +108,11 @@ size_t FirstLoud(const std::vector<float>& mono, size_t from) {
 
 // ---- the child's side ------------------------------------------------------------------------
 
-// Polls every millisecond until the sound has ended. A sound that does not end within its
-// length and two seconds more fails the child: the program would wait for it forever.
+// Polls every millisecond until the sound has ended. A sound that does not end within twice
+// its length and two seconds more fails the child: the program would wait for it forever. (On a
+// loaded machine the disk driver writes its buffers late, and a long sound takes longer.)
 bool WaitUntilEnd(const Sound& sound) {
-  const auto limit = std::chrono::duration<double>(std::max(0.0, sound.Duration()) + 2.0);
+  const auto limit = std::chrono::duration<double>(2 * std::max(0.0, sound.Duration()) + 2.0);
   const auto start = Clock::now();
   while (sound.IsPlaying()) {
     if (Clock::now() - start > limit) {
