@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
   const fs::path psa = work / "psa.mp3";
   const fs::path music = slow / "music.mp3";
   const fs::path tagged = slow / "music-tagged.mp3";
-  if (!MakeTone(psa, 0.3, 660) || !MakeTone(music, 0.5, 440)) {
+  // The music runs past the decoder's first 16 KB block, so that a repeat has to come back.
+  if (!MakeTone(psa, 0.3, 660) || !MakeTone(music, 1.5, 440)) {
     std::fprintf(stderr, "bench_sound_pick: needs sox and lame to make its tones\n");
     fs::remove_all(work);
     return 1;
