@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
   const auto psaSound = Sound::Open(psa.string());
   if (!psaSound) {
     std::fprintf(stderr, "bench_sound_pick: cannot open %s\n", psa.c_str());
+    SetDecoderReadForTesting(nullptr);
+    fs::remove_all(work);
     return 1;
   }
 

@@ -273,7 +273,10 @@ class AudioOutput {
         return;
       }
       std::string failure;
-      if (!OpenFallbackLocked(reason, &failure)) DropCurrent(failure);
+      if (!OpenFallbackLocked(reason, &failure)) {
+        nextTry_ = Clock::now() + kRetryPeriod;
+        DropCurrent(failure);
+      }
     }
   }
 
