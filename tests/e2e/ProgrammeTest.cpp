@@ -21,37 +21,6 @@
 
 namespace {
 
-// One sound as heard in a capture: its tone and its place.
-struct Heard {
-  double frequency;
-  double start;
-  double seconds;
-};
-
-// Splits a capture into its sounds: first at every silence, then, within a stretch of
-// sound, wherever the tone changes (20 ms windows classified among the candidates), so two
-// sounds that follow each other without a gap still part.
-std::vector<Heard> HeardTones(const pcm::Capture& capture, const std::vector<double>& candidates) {
-  constexpr double kWindow = 0.02;
-  const size_t step = static_cast<size_t>(kWindow * pcm::kRate);
-  std::vector<Heard> heard;
-  for (const pcm::Segment& sound : capture.Sounds(0.02, 0.0005)) {
-    double previous = 0;
-    for (size_t start = sound.start; start < sound.end; start += step) {
-      pcm::Segment window{start, std::min(start + step, sound.end)};
-      double seconds = window.Seconds();
-      double tone = capture.DominantFrequency(window, candidates);
-      if (tone == previous) {
-        heard.back().seconds += seconds;
-      } else {
-        heard.push_back({tone, window.StartSeconds(), seconds});
-      }
-      previous = tone;
-    }
-  }
-  return heard;
-}
-
 void SleepFor(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
@@ -67,15 +36,17 @@ TEST(ProgrammeTest, PlaysPsaThenMusicInStrictAlternation) {
   EXPECT_EQ(run.Stop(), 128 + SIGTERM);
 
   pcm::Capture capture = pcm::Capture::ReadFile(run.CapturePath().string());
-  std::vector<Heard> heard = HeardTones(capture, {440, 660, 880});
+  std::vector<pcm::Tone> heard = capture.Tones({440, 660, 880});
   ASSERT_GE(heard.size(), 6u) << run.Errors();
   heard.pop_back();  // the last may have been cut by the stop
   std::string order;
   for (size_t i = 0; i < heard.size(); ++i) {
     bool psa = heard[i].frequency == 880;
     order += psa ? "P" : "M";
-    EXPECT_EQ(psa, i % 2 == 0) << "sound " << i << " at " << heard[i].start << " s";
-    EXPECT_NEAR(heard[i].seconds, 0.3, 0.05) << "sound " << i;
+    EXPECT_EQ(psa, i % 2 == 0) << "sound " << i << " at " << heard[i].segment.StartSeconds()
+                               << " s";
+    EXPECT_NEAR(heard[i].segment.Seconds(), 0.3, 0.05)
+        << "sound " << i << " at " << heard[i].segment.StartSeconds() << " s";
   }
   // Between two sounds, only the wait for the next poll and the device's buffer.
   std::vector<pcm::Segment> silences = capture.Silences(0.02, 0.0005);
@@ -183,17 +154,17 @@ TEST_F(ProgrammeDesktopTest, AlertTakesOverAtTheEndOfTheTrackAndGivesItBack) {
   ASSERT_EQ(x.Run("xdotool mousemove --window " + window + " 200 200 key ctrl+q"), 0);
   EXPECT_EQ(run.Wait(10), 0) << run.Errors();
 
-  std::vector<Heard> heard =
-      HeardTones(pcm::Capture::ReadFile(run.CapturePath().string()), {440, 660, 880});
+  std::vector<pcm::Tone> heard =
+      pcm::Capture::ReadFile(run.CapturePath().string()).Tones({440, 660, 880});
   auto first = std::find_if(heard.begin(), heard.end(), [](auto& h) { return h.frequency == 880; });
   ASSERT_NE(first, heard.end());
   ASSERT_NE(first, heard.begin());
   // The track that played at the click played to its end.
-  EXPECT_NEAR((first - 1)->seconds, 0.3, 0.05);
+  EXPECT_NEAR((first - 1)->segment.Seconds(), 0.3, 0.05);
   auto last = first;
   int alerts = 0;
   while (last != heard.end() && last->frequency == 880) {
-    EXPECT_NEAR(last->seconds, 1.0, 0.1);
+    EXPECT_NEAR(last->segment.Seconds(), 1.0, 0.1);
     ++alerts, ++last;
   }
   EXPECT_GE(alerts, 2);  // it repeats while the button is on

@@ -27,19 +27,12 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// The tones of a recording's sounds in order, one per sound: 20 ms windows of its loud parts
-// classified by tone, and a run of one tone taken as one sound. PSAs and music alternate and
-// differ in tone, so a sound cut by a dropout still counts once.
+// The tones of a recording's sounds in order, one per sound. PSAs and music alternate and
+// differ in tone, so a run of one tone is one sound, also where a dropout cut it in two.
 std::vector<double> TonesHeard(const pcm::Capture& capture) {
-  const std::vector<double> candidates = {440, 660, 880};
-  const size_t step = pcm::kRate / 50;
   std::vector<double> tones;
-  for (const pcm::Segment& sound : capture.Sounds(0.02, 0.0005)) {
-    for (size_t start = sound.start; start < sound.end; start += step) {
-      const pcm::Segment window{start, std::min(start + step, sound.end)};
-      const double tone = capture.DominantFrequency(window, candidates);
-      if (tones.empty() || tone != tones.back()) tones.push_back(tone);
-    }
+  for (const pcm::Tone& tone : capture.Tones({440, 660, 880})) {
+    if (tones.empty() || tone.frequency != tones.back()) tones.push_back(tone.frequency);
   }
   return tones;
 }

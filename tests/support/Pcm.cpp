@@ -87,6 +87,30 @@ double Capture::DominantFrequency(const Segment& segment,
   return best;
 }
 
+std::vector<Tone> Capture::Tones(const std::vector<double>& candidates) const {
+  constexpr size_t kWindow = kRate / 50;
+  std::vector<Tone> tones;
+  for (const Segment& sound : Sounds(0.02, 0.0005)) {
+    const size_t first = tones.size();
+    for (size_t start = sound.start; start < sound.end; start += kWindow) {
+      const Segment window{start, std::min(start + kWindow, sound.end)};
+      // A window cut short, where the capture ends in the middle of a sound, holds too few
+      // periods to tell one tone from another: it goes with the window before it.
+      if (tones.size() > first && window.Frames() < kWindow) {
+        tones.back().segment.end = window.end;
+        continue;
+      }
+      const double tone = DominantFrequency(window, candidates);
+      if (tones.size() > first && tones.back().frequency == tone) {
+        tones.back().segment.end = window.end;
+      } else {
+        tones.push_back(Tone{tone, window});
+      }
+    }
+  }
+  return tones;
+}
+
 double Capture::ZeroCrossingFrequency(const Segment& segment) const {
   size_t crossings = 0;
   size_t first = 0, last = 0;

@@ -24,6 +24,12 @@ struct Segment {
   Segment Part(double from, double to) const;
 };
 
+// A run of one tone within a sound.
+struct Tone {
+  double frequency = 0;
+  Segment segment;
+};
+
 class Capture {
  public:
   Capture() = default;
@@ -45,6 +51,10 @@ class Capture {
 
   // Of the candidate frequencies, the one with the most energy in the segment (Goertzel).
   double DominantFrequency(const Segment& segment, const std::vector<double>& candidates) const;
+  // The tones heard, in order: every sound (split at a silence of half a millisecond) cut into
+  // 20 ms windows classified among the candidates, and a run of windows of one tone taken as
+  // one tone, so two sounds that follow each other without a gap still part.
+  std::vector<Tone> Tones(const std::vector<double>& candidates) const;
   // The frequency from the rate of upward zero crossings, for a single tone.
   double ZeroCrossingFrequency(const Segment& segment) const;
 
